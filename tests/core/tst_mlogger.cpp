@@ -1,6 +1,7 @@
 #include "mlogger.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -121,6 +122,90 @@ private slots:
         QCOMPARE(threadIdsOfWorker.size(), threads);
         for (const QSet<QString> &ids : qAsConst(threadIdsOfWorker))
             QCOMPARE(ids.size(), 1);
+    }
+
+    void secretsNeverReachTheFile_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("header list") << "Set Header: email: a@b.c, password: hunter22"
+                                     << "hunter22"
+                                     << "email: a@b.c, password: [redacted]";
+        QTest::newRow("query") << "GET /login?email=a&password=p%40ss&x=1"
+                               << "p%40ss"
+                               << "&x=1";
+        QTest::newRow("json") << "{\"email\":\"a\",\"password\":\"s3cr3t\",\"vpntoken\":\"ab12\"}"
+                              << "s3cr3t"
+                              << "\"vpntoken\":\"[redacted]\"";
+        QTest::newRow("management password") << "password \"Auth\" \"pa ss\"w\""
+                                             << "pa ss"
+                                             << "password \"Auth\" [redacted]";
+        QTest::newRow("pushed token")
+            << "PUSH_REPLY,route-gateway 10.8.0.1,auth-token SESS_9f,ping 10"
+            << "SESS_9f"
+            << "auth-token [redacted],ping 10";
+        QTest::newRow("token prompt") << ">PASSWORD:Auth-Token:SESS_9f"
+                                      << "SESS_9f"
+                                      << ">PASSWORD:[redacted]";
+        QTest::newRow("inline key")
+            << "config: remote x\n<key>\nMIIEvQIBADAN\n</key>\n<ca>\nMIIB\n</ca>"
+            << "MIIEvQIBADAN"
+            << "<key>[redacted]</key>\n<ca>\nMIIB";
+        QTest::newRow("cut-off tls-crypt") << "<tls-crypt>\n6acef03f62675b4b"
+                                           << "6acef03f"
+                                           << "<tls-crypt>[redacted]";
+        QTest::newRow("pem private key")
+            << "-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIB\n-----END RSA PRIVATE KEY----- done"
+            << "MIIEpAIB"
+            << "[redacted] -----END RSA PRIVATE KEY----- done";
+        // Public parts and prompts stay readable.
+        QTest::newRow("certificate") << "-----BEGIN CERTIFICATE-----\nMIIBcert"
+                                     << ""
+                                     << "-----BEGIN CERTIFICATE-----\nMIIBcert";
+        QTest::newRow("prompt") << ">PASSWORD:Need 'Auth' username/password"
+                                << ""
+                                << ">PASSWORD:Need 'Auth' username/password";
+    }
+
+    void secretsNeverReachTheFile()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, secret);
+        QFETCH(QString, kept);
+        const QString added = addedBy([&] { qInfo().noquote() << message; });
+        QVERIFY2(secret.isEmpty() || !added.contains(secret), qPrintable(added));
+        QVERIFY2(added.contains(kept), qPrintable(added));
+    }
+
+    void dayFileStopsAtItsLimitAndOldDaysGo()
+    {
+        const QDir folder = QFileInfo(getLogFile()).dir();
+        const QStringList old
+            = {"2020-01-01.log", "2020-01-02.log", "2020-01-03.log", "2020-01-04.log"};
+        for (const QString &name : old + QStringList{"notes.log"}) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const qint64 limit = QFileInfo(getLogFile()).size() + 4096;
+        MLogger::setLimits(limit, 3);
+        startLog();
+        // Today and the two newest old days remain; files that are not day logs stay.
+        QCOMPARE(folder.entryList({"*.log"}, QDir::Files, QDir::Name),
+                 (QStringList{"2020-01-03.log", "2020-01-04.log",
+                              QFileInfo(getLogFile()).fileName(), "notes.log"}));
+        for (int i = 0; i < 200; ++i)
+            qInfo("filler line %d %0100d", i, i);
+        const QByteArray log = readLog();
+        QVERIFY(log.size() <= limit + 100);
+        QVERIFY(log.contains("filler line 1 "));
+        QVERIFY(log.endsWith("limit of the day reached; later lines are dropped.\n"));
+        // A restart on the same day stays quiet too.
+        startLog();
+        qInfo("after restart");
+        QCOMPARE(readLog(), log);
+        MLogger::setLimits(1 << 30, 30);
+        startLog();
     }
 
     void closedLogIgnoresMessagesAndReopeningAppends()
